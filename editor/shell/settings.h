@@ -20,6 +20,22 @@ struct SettingNames {
   static constexpr const char* kLanguage = "Langue";
   static constexpr const char* kAutoUpdate = "Autoupdate";
   static constexpr int kAutoUpdateDefault = 1;
+  // The update server: an FTP URL with the account, ending with "/". The
+  // default lies in a domain reserved for examples: a real one is configured.
+  static constexpr const char* kUpdateServer = "UpdateServer";
+  static constexpr const char* kUpdateServerDefault =
+      "ftp://pivolane:pivolane@update.pivolane.example/";
+  // The base64 line of the publisher's minisign public key; by default the
+  // key built in (the CMake cache variable PIVOLANE_UPDATE_PUBLIC_KEY).
+  static constexpr const char* kUpdatePublicKey = "UpdatePublicKey";
+  static const char* const kUpdatePublicKeyDefault;
+  // A random identification of this installation for the update log.
+  static constexpr const char* kInstallationId = "InstallationId";
+  // The launcher's program file as it last registered the document type.
+  static constexpr const char* kLauncher = "Launcher";
+  // The cipher of a new show's password: 1 (XOR) or 2 (strong encryption).
+  static constexpr const char* kCipherVersion = "CipherVersion";
+  static constexpr int kCipherVersionDefault = 1;
 };
 
 class EditorSettings {
@@ -35,6 +51,18 @@ class EditorSettings {
 
   // "Autoupdate" taken as a number equals 1.
   bool AutoUpdateAtStart() const;
+  // Stores "Autoupdate" as "1" or "0".
+  void SetAutoUpdateAtStart(bool on);
+
+  QString UpdateServer() const;
+  // Empty when neither the setting nor the build gives a key.
+  QString UpdatePublicKey() const;
+  // Made of random bytes at the first call and stored; nothing personal.
+  QString InstallationId();
+
+  // "CipherVersion" as a number, 1 or 2; the default for anything else.
+  int CipherVersion() const;
+  void SetCipherVersion(int version);
 
   // Raw access, names compared without regard to case.
   std::optional<QString> Value(const QString& section, const QString& key) const;
